@@ -53,10 +53,9 @@ TEST(ServerConfiguration, UrlsLoseTheirPasswordWhereverItIsWritten)
 TEST(ServerConfiguration, ResultTextsNeverShowAPassword)
 {
     // A server that cannot be reached: the entry's result names it, without what the url held.
-    DatabaseCollection collection(std::make_shared<service::DatabankCollection>(), nullptr,
-                                  [](const DatabaseEntry&, const std::string&) -> OpenedDatabase {
-                                      throw ServiceError("no route to the host");
-                                  });
+    DatabaseCollection collection(
+        std::make_shared<service::DatabankCollection>(), nullptr,
+        [](const DatabaseEntry&, const std::string&) -> OpenedDatabase { throw ServiceError("no route to the host"); });
     std::istringstream configuration(
         R"({"databases": [{"alias": "TEAM", "url": "postgresql://reader:s3cret@host/db?password=s3cret", "password": "s3cret"}]})");
     const std::string result = collection.InitializeFromConfigurationFile(&configuration, "", "s3cret");
